@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/sql/sqlite_database.h"
+#include "framework/sql/text.h"
 
 namespace slownik::sql {
 namespace {
@@ -37,23 +38,6 @@ char32_t lowerOf(char32_t c) {
   return c;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // Maps every character of UTF-8 text; bytes that are not valid UTF-8 are copied as they are.
 std::string mapCase(const unsigned char* s, int n, char32_t (*map)(char32_t)) {
