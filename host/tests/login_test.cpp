@@ -3,9 +3,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include "framework/sql/seed.h"
 #include "framework/sql/text.h"
+#include "framework/sql/thread_database.h"
+#include "host/database_setup.h"
 #include "host/login_dialog.h"
 #include "host/password.h"
 #include "host/session.h"
@@ -79,6 +82,14 @@ TEST(Passwords, TheFifthWrongTryInARowStartsAGrowingPause) {
   EXPECT_EQ(throttle.waitBeforeNextTry(), seconds(0));  // counted afresh
 }
 
+bool tryLogIn(LoginDialog& dialog, const QString& password, const QString& repeat = {}) {
+  dialog.setResult(QDialog::Rejected);
+  dialog.findChild<QLineEdit*>("haslo")->setText(password);
+  dialog.findChild<QLineEdit*>("powtorzHaslo")->setText(repeat);
+  dialog.accept();
+  return dialog.result() == QDialog::Accepted;
+}
+
 class LoginPasswords : public test::DatabaseTest {
  protected:
   void SetUp() override {
@@ -95,13 +106,6 @@ class LoginPasswords : public test::DatabaseTest {
   QString stored() {
     return QString::fromStdString(
         scalar("select HASLO from UZYTKOWNIK where ID_UZYTKOWNIKA=" + sql::sqlId(sql::demo::kAdminUserId)));
-  }
-  static bool tryLogIn(LoginDialog& dialog, const QString& password, const QString& repeat = {}) {
-    dialog.setResult(QDialog::Rejected);
-    dialog.findChild<QLineEdit*>("haslo")->setText(password);
-    dialog.findChild<QLineEdit*>("powtorzHaslo")->setText(repeat);
-    dialog.accept();
-    return dialog.result() == QDialog::Accepted;
   }
 };
 
@@ -172,6 +176,46 @@ TEST_P(LoginPasswords, AnAdministratorWithoutAPasswordChoosesOneAtTheFirstStart)
 }
 
 SLOWNIK_ON_ALL_BACKENDS(LoginPasswords);
+
+// An office's own database (PostgreSQL's roles: tests/sql/office_roles_test.cpp).
+TEST(OfficeStart, ANewDatabaseGetsItsAdministratorAndNoDemoData) {
+  QTemporaryDir tmp;
+  const std::string url = sqliteUrl(tmp.filePath("biuro.db"));
+  QSettings().clear();
+  ASSERT_TRUE(prepareDatabase(url, StartData::Office).isOk());
+  // Each start points the process at the database afresh: the connection is asked for anew.
+  auto count = [](const std::string& sql) {
+    sql::Result r;
+    EXPECT_TRUE(sql::threadDatabase()->execute(sql, &r).isOk()) << sql;
+    return r.scalar();
+  };
+  EXPECT_EQ(count("select IDENTYFIKATOR || '|' || HASLO from UZYTKOWNIK"), std::string("Admin|") + kPasswordToBeSet);
+  EXPECT_EQ(count("select count(*) from FIRMA where ID_FIRMY > 0"), "0");
+  EXPECT_EQ(count("select count(*) from WALUTY"), "0");
+
+  {
+    LoginDialog dialog(*sql::threadDatabase());
+    EXPECT_TRUE(dialog.problem().contains("nie zawiera jeszcze firm")) << dialog.problem().toStdString();
+    EXPECT_TRUE(tryLogIn(dialog, "Biuro-2026", "Biuro-2026"));  // no company to choose yet
+    EXPECT_EQ(dialog.session().company.id, 0.0);
+  }
+  // Later starts, with or without --demo, leave a database in use as it is.
+  ASSERT_TRUE(prepareDatabase(url, StartData::Office).isOk());
+  ASSERT_TRUE(prepareDatabase(url, StartData::Demo).isOk());
+  EXPECT_EQ(count("select count(*) from UZYTKOWNIK"), "1");
+  EXPECT_EQ(count("select count(*) from WALUTY"), "0");
+  EXPECT_EQ(checkPassword(QString::fromStdString(count("select HASLO from UZYTKOWNIK")), "Biuro-2026"),
+            PasswordCheck::Right);
+  sql::closeThreadDatabase();
+}
+
+TEST(OfficeStart, AnAddressWithAPasswordIsNotShownInTheError) {
+  sql::Status s = prepareDatabase("postgresql://jan:tajne@127.0.0.1:1/brak", StartData::Office);
+  EXPECT_FALSE(s.isOk());
+  EXPECT_EQ(s.message().find("tajne"), std::string::npos) << s.message();
+  EXPECT_NE(s.message().find("jan:***@"), std::string::npos) << s.message();
+  sql::closeThreadDatabase();
+}
 
 }  // namespace
 }  // namespace slownik::host
