@@ -10,6 +10,12 @@ struct pg_result;
 
 namespace slownik::sql {
 
+//! The database address as it may be shown or written down: a password in it
+//! ("postgresql://jan:tajne@serwer/baza", "?password=tajne") reads "***". Secrets belong in
+//! libpq's own places (~/.pgpass, the service file, PGPASSWORD); this covers an address
+//! that carries one anyway. An address without a password comes back as it is.
+std::string maskedUrl(std::string_view url);
+
 //! The shared backend: several users on several machines share one server.
 //! A lost connection is reported as an error text; the next statement reconnects.
 class PostgresDatabase final : public Database {
